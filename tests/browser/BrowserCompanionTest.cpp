@@ -1,0 +1,146 @@
+// The companion browser: what it answers under the browser names, what it hands to the desktop,
+// and the program itself with a stand-in for the desktop's browser.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "BrowserTestSupport.h"
+#include "browser/CDDEObject.h"
+#include "browser/DdeInstance.h"
+#include "browser/DdeVerbs.h"
+#include "browser/IpcEndpointDirectory.h"
+#include "browser/browserd/BrowserCompanion.h"
+#include "support/ScriptedUserInterface.h"
+
+namespace tessarel::browser {
+namespace {
+
+using testing::PumpUntil;
+
+class BrowserCompanionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dde.IsValid());
+        ASSERT_TRUE(companion.Serve());
+    }
+
+    tessarel::testing::ScriptedUserInterface ui;
+    DdeInstance dde{ui};
+    QStringList opened;
+    bool openerWorks = true;
+    BrowserCompanion companion{[this](const QString& address) {
+        opened << address;
+        return openerWorks;
+    }};
+};
+
+TEST_F(BrowserCompanionTest, OpensAddressesAndReportsTheLastOneWithoutItsUserInformation) {
+    CDDEObject browser("Iexplore");
+    EXPECT_EQ(browser.OpenURL("http://alice:p%40ss@bank.example/login?a=1", "", CDDEObject::LastActiveWindow, 0, "", "",
+                              browser.ServerName()),
+              1u);
+    ASSERT_EQ(opened, QStringList{"http://alice:p%40ss@bank.example/login?a=1"});
+    const CDDEObject::WindowInfo page = browser.GetWindowInfo(CDDEObject::LastActiveWindow);
+    EXPECT_EQ(page.address, "http://bank.example/login?a=1");
+    EXPECT_EQ(page.title, "");
+    // Window 0 asks for a new window, which then is the active one.
+    EXPECT_EQ(browser.OpenURL("ftp://files.example/", "", 0, 0, "", "", ""), 2u);
+    EXPECT_EQ(browser.Activate(CDDEObject::LastActiveWindow, 0), 2u);
+    EXPECT_EQ(browser.Activate(1, 0), 1u);
+    EXPECT_EQ(browser.Activate(77, 0), 1u) << "an unknown window leaves the active one";
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(BrowserCompanionTest, OnlyWholeAddressesReachTheDesktop) {
+    CDDEObject browser("NETSCAPE");
+    const std::pair<std::string, QString> cases[] = {
+        {"http://example.com/a b", "http://example.com/a%20b"},
+        {"https://b\xFC" "cher.example/", "https://xn--bcher-kva.example/"},
+        {"www.example.com", ""},   // no scheme
+        {"-version", ""},          // an option for the opener
+        {"", ""},
+        {"http://exa mple.com/", ""},  // not an address
+    };
+    for (const auto& [address, expected] : cases) {
+        opened.clear();
+        const std::uint32_t window = browser.OpenURL(address, "", CDDEObject::LastActiveWindow, 0, "", "", "");
+        EXPECT_EQ(opened, expected.isEmpty() ? QStringList{} : QStringList{expected}) << address;
+        EXPECT_EQ(window, expected.isEmpty() ? 0u : 1u) << address;
+    }
+    openerWorks = false;
+    EXPECT_EQ(browser.OpenURL("http://example.com/", "", CDDEObject::LastActiveWindow, 0, "", "", ""), 0u)
+        << "an address the desktop did not take opened no window";
+}
+
+TEST_F(BrowserCompanionTest, AnswersTheBrowserVerbsOnlyUnderTheBrowserNames) {
+    EXPECT_TRUE(companion.AcceptConnect("iexplore", "WWW_OpenURL"));
+    EXPECT_TRUE(companion.AcceptConnect("Netscape", "www_activate"));
+    EXPECT_FALSE(companion.AcceptConnect("Netscape", "system"));
+    EXPECT_FALSE(companion.AcceptConnect("Quendal1", "WWW_OpenURL"));
+    CDDEObject browser("Iexplore");
+    EXPECT_TRUE(browser.CanConnect(WWW_Version));
+    IpcInstance client(nullptr);
+    EXPECT_EQ(client.Connect("Iexplore", "system"), 0u) << "a topic that is no verb";
+    client.LastError();
+    // A second companion finds the names taken and serves none of them.
+    BrowserCompanion second{[](const QString&) { return true; }};
+    EXPECT_FALSE(second.Serve());
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+// The program as installed: started by path, with the desktop's browser played by a script that
+// writes down what it was asked to open.
+TEST(BrowserCompanionProgramTest, HandsAddressesToTheOpenerAndEndsOnExit) {
+    QTemporaryDir folder;
+    const QString record = folder.filePath("opened.txt");
+    const QString opener = folder.filePath("opener.sh");
+    {
+        QFile script(opener);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record + "'\n").toUtf8());
+    }
+    QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QProcess companion;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TESSAREL_BROWSERD_OPENER", opener);
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    companion.setProcessEnvironment(environment);
+    companion.start(QCoreApplication::applicationDirPath() + "/tessarel-browserd", {});
+    ASSERT_TRUE(companion.waitForStarted(5000));
+    const QString endpoint = IpcEndpointDirectory::EndpointPath(*IpcEndpointDirectory::Locate(), "Netscape");
+    ASSERT_TRUE(PumpUntil([&] { return QFile::exists(endpoint); }, 10000));
+
+    // A second one finds the names served and ends at once.
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(QCoreApplication::applicationDirPath() + "/tessarel-browserd", {});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 1);
+
+    tessarel::testing::ScriptedUserInterface ui;
+    DdeInstance dde{ui};
+    CDDEObject browser("Netscape");
+    EXPECT_EQ(browser.Activate(CDDEObject::LastActiveWindow, 0), 1u);
+    EXPECT_EQ(browser.OpenURL("http://u:p%3A@site.example/", "", 0, 0, "", "", browser.ServerName()), 2u);
+    ASSERT_TRUE(PumpUntil([&] { return QFile(record).size() > 0; }, 10000));
+    QFile written(record);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), "http://u:p%3A@site.example/\n");
+    EXPECT_EQ(browser.GetWindowInfo(CDDEObject::LastActiveWindow).address, "http://site.example/");
+
+    IpcInstance client(nullptr);
+    const ConversationHandle exit = client.Connect("Iexplore", "WWW_Exit");
+    ASSERT_NE(exit, 0u);
+    EXPECT_TRUE(client.Request(exit, "").has_value());
+    client.Disconnect(exit);
+    ASSERT_TRUE(companion.waitForFinished(10000));
+    EXPECT_EQ(companion.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(companion.exitCode(), 0);
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+}  // namespace
+}  // namespace tessarel::browser
