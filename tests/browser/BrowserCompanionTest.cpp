@@ -12,12 +12,16 @@
 #include "browser/DdeVerbs.h"
 #include "browser/IpcEndpointDirectory.h"
 #include "browser/browserd/BrowserCompanion.h"
+#include "browser/browserd/CredentialSafeOpener.h"
+#include "support/MustRun.h"
+#include "support/PrivateSessionBus.h"
 #include "support/ScriptedUserInterface.h"
 
 namespace tessarel::browser {
 namespace {
 
 using testing::PumpUntil;
+using tessarel::testing::PrivateSessionBus;
 
 class BrowserCompanionTest : public ::testing::Test {
 protected:
@@ -127,28 +131,72 @@ TEST_F(BrowserCompanionTest, AnswersTheBrowserVerbsOnlyUnderTheBrowserNames) {
     EXPECT_TRUE(ui.shown.empty());
 }
 
-// The program as installed: started by path, with the desktop's browser played by a script that
-// writes down what it was asked to open.
-TEST(BrowserCompanionProgramTest, HandsAddressesToTheOpenerAndEndsOnExit) {
-    QTemporaryDir folder;
-    const QString record = folder.filePath("opened.txt");
-    const QString opener = folder.filePath("opener.sh");
-    {
-        QFile script(opener);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record + "'\n").toUtf8());
+// The desktop's browser played by a script that writes down its command line, one a line, and
+// its environment beside it.
+struct RecordingOpener {
+    explicit RecordingOpener(const QTemporaryDir& folder)
+        : record(folder.filePath("opened.txt")), environment(folder.filePath("opener-env.txt")), path(folder.filePath("opener.sh")) {
+        QFile script(path);
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(("#!/bin/sh\nenv >> '" + environment + "'\nprintf '%s\\n' \"$*\" >> '" + record + "'\n").toUtf8());
+        script.close();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QByteArray Opened() const { return Read(record); }
+    QByteArray Environment() const { return Read(environment); }
+    static QByteArray Read(const QString& file) {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+    QString record, environment, path;
+};
 
+// The companion started by path with the opener script and, unless told otherwise, the desktop
+// portal; ended by WWW_Exit.
+class BrowserCompanionProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!PrivateSessionBus::DaemonInstalled()) TESSAREL_SKIP_UNLESS_REQUIRED("dbus-daemon is not installed (Debian package dbus)");
+        ASSERT_TRUE(bus.Started());
+        environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TESSAREL_BROWSERD_OPENER", opener.path);
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+    }
+
+    void StartCompanion() {
+        companion.setProcessEnvironment(environment);
+        companion.start(QCoreApplication::applicationDirPath() + "/tessarel-browserd", {});
+        ASSERT_TRUE(companion.waitForStarted(5000));
+        ASSERT_TRUE(PumpUntil([&] { return QFile::exists(endpoint); }, 10000));
+    }
+
+    void EndCompanion() {
+        IpcInstance client(nullptr);
+        const ConversationHandle exit = client.Connect("Iexplore", "WWW_Exit");
+        ASSERT_NE(exit, 0u);
+        EXPECT_TRUE(client.Request(exit, "").has_value());
+        client.Disconnect(exit);
+        // The companion may have ended, and its end been seen, while the request was served:
+        // waitForFinished answers false for a process that has already finished.
+        ASSERT_TRUE(companion.state() == QProcess::NotRunning || companion.waitForFinished(10000));
+        EXPECT_EQ(companion.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(companion.exitCode(), 0);
+    }
+
+    QTemporaryDir folder;
+    RecordingOpener opener{folder};
+    QString portalRecord = folder.filePath("portal.txt");
+    PrivateSessionBus bus;
+    QProcessEnvironment environment;
     QProcess companion;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("TESSAREL_BROWSERD_OPENER", opener);
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    companion.setProcessEnvironment(environment);
-    companion.start(QCoreApplication::applicationDirPath() + "/tessarel-browserd", {});
-    ASSERT_TRUE(companion.waitForStarted(5000));
-    const QString endpoint = IpcEndpointDirectory::EndpointPath(*IpcEndpointDirectory::Locate(), "Netscape");
-    ASSERT_TRUE(PumpUntil([&] { return QFile::exists(endpoint); }, 10000));
+    QString endpoint = IpcEndpointDirectory::EndpointPath(*IpcEndpointDirectory::Locate(), "Netscape");
+    tessarel::testing::ScriptedUserInterface ui;
+};
+
+// The program as installed: started by path, with the desktop's browser played by a script.
+TEST_F(BrowserCompanionProgramTest, HandsAddressesToTheOpenerAndEndsOnExit) {
+    ASSERT_TRUE(bus.StartPortal(portalRecord));
+    StartCompanion();
 
     // A second one finds the names served and ends at once.
     QProcess second;
@@ -157,28 +205,54 @@ TEST(BrowserCompanionProgramTest, HandsAddressesToTheOpenerAndEndsOnExit) {
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitCode(), 1);
 
-    tessarel::testing::ScriptedUserInterface ui;
     DdeInstance dde{ui};
     CDDEObject browser("Netscape");
     EXPECT_EQ(browser.Activate(CDDEObject::LastActiveWindow, 0), 1u);
-    EXPECT_EQ(browser.OpenURL("http://u:p%3A@site.example/", "", 0, 0, "", "", browser.ServerName()), 2u);
-    ASSERT_TRUE(PumpUntil([&] { return QFile(record).size() > 0; }, 10000));
-    QFile written(record);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(written.readAll(), "http://u:p%3A@site.example/\n");
-    EXPECT_EQ(browser.GetWindowInfo(CDDEObject::LastActiveWindow).address, "http://site.example/");
-
-    IpcInstance client(nullptr);
-    const ConversationHandle exit = client.Connect("Iexplore", "WWW_Exit");
-    ASSERT_NE(exit, 0u);
-    EXPECT_TRUE(client.Request(exit, "").has_value());
-    client.Disconnect(exit);
-    // The companion may have ended, and its end been seen, while the request was served:
-    // waitForFinished answers false for a process that has already finished.
-    ASSERT_TRUE(companion.state() == QProcess::NotRunning || companion.waitForFinished(10000));
-    EXPECT_EQ(companion.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(companion.exitCode(), 0);
+    EXPECT_EQ(browser.OpenURL("http://www.example.org/page", "", 0, 0, "", "", browser.ServerName()), 2u);
+    ASSERT_TRUE(PumpUntil([&] { return opener.Opened().size() > 0; }, 10000));
+    EXPECT_EQ(opener.Opened(), "http://www.example.org/page\n");
+    EXPECT_EQ(browser.GetWindowInfo(CDDEObject::LastActiveWindow).address, "http://www.example.org/page");
+    EndCompanion();
     EXPECT_TRUE(ui.shown.empty());
+}
+
+// An address with a user name and password reaches the desktop through the portal alone: the
+// opener's command line and environment never hold it.
+TEST_F(BrowserCompanionProgramTest, CredentialsGoThroughThePortalOnly) {
+    ASSERT_TRUE(bus.StartPortal(portalRecord));
+    StartCompanion();
+    DdeInstance dde{ui};
+    CDDEObject browser("Netscape");
+    EXPECT_EQ(browser.OpenURL("http://u:Zq7%3Asecret@site.example/", "", 0, 0, "", "", browser.ServerName()), 2u);
+    ASSERT_TRUE(PumpUntil([&] { return RecordingOpener::Read(portalRecord).size() > 0; }, 10000));
+    EXPECT_EQ(RecordingOpener::Read(portalRecord), "http://u:Zq7%3Asecret@site.example/\n");
+    EXPECT_EQ(browser.GetWindowInfo(CDDEObject::LastActiveWindow).address, "http://site.example/");
+    EndCompanion();
+    EXPECT_EQ(opener.Opened(), "") << "the opener was not started for it";
+    EXPECT_EQ(companion.readAllStandardError(), "");
+}
+
+// No portal on the bus (or one that refuses): the page opens without the user name and password,
+// and the companion says why on its error output.
+TEST_F(BrowserCompanionProgramTest, WithoutAPortalTheAddressLosesItsCredentials) {
+    for (const bool refusingPortal : {false, true}) {
+        SCOPED_TRACE(refusingPortal ? "refusing portal" : "no portal");
+        QFile::remove(opener.record);
+        QFile::remove(opener.environment);
+        if (refusingPortal) {
+            ASSERT_TRUE(bus.StartPortal(portalRecord, true));
+        }
+        StartCompanion();
+        DdeInstance dde{ui};
+        CDDEObject browser("Netscape");
+        EXPECT_EQ(browser.OpenURL("http://u:Zq7%3Asecret@site.example/login", "", 0, 0, "", "", browser.ServerName()), 2u);
+        ASSERT_TRUE(PumpUntil([&] { return opener.Opened().size() > 0; }, 10000));
+        EXPECT_EQ(opener.Opened(), "http://site.example/login\n");
+        EXPECT_FALSE(opener.Environment().contains("Zq7")) << "nor in the environment";
+        EndCompanion();
+        EXPECT_EQ(companion.readAllStandardError(),
+                  "tessarel-browserd: " + CredentialSafeOpener::LeftOutText().toUtf8() + "\n");
+    }
 }
 
 }  // namespace

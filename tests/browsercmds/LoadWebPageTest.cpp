@@ -2,6 +2,7 @@
 // scripted browser: the requests it receives, the waits for a browser that is not running, a
 // browser that never answers, and the companion browser handing the page to the desktop.
 #include <QFile>
+#include <optional>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -11,16 +12,63 @@
 #include "framework/CommandIds.h"
 #include "framework/Dialog.h"
 #include "framework/Settings.h"
+#include "mainframe/CStatusMessageDlg.h"
+#include "mainframe/WebPageAddress.h"
 #include "resources/ResourceIds.h"
+#include "support/MustRun.h"
+#include "support/PrivateSessionBus.h"
 
 namespace tessarel::test {
 namespace {
 
 using Requests = std::vector<std::string>;
+using tessarel::testing::PrivateSessionBus;
 
 constexpr const char* kNotRunning = "Could not connect to the browser, browser is not running.";
 
-class LoadWebPageTest : public BrowserCommandsFixture {};
+// Every test runs on a desktop of its own: a private session bus with the stand-in desktop portal,
+// which the program asks before it hands over a card's user name and password.
+class LoadWebPageTest : public BrowserCommandsFixture {
+protected:
+    void SetUp() override {
+        BrowserCommandsFixture::SetUp();
+        if (!PrivateSessionBus::DaemonInstalled()) TESSAREL_SKIP_UNLESS_REQUIRED("dbus-daemon is not installed (Debian package dbus)");
+        StartDesktop(true);
+    }
+    void TearDown() override {
+        BrowserCommandsFixture::TearDown();
+        bus.reset();
+    }
+    // A new session bus, with the portal or without one.
+    void StartDesktop(bool withPortal) {
+        bus.reset();
+        bus.emplace();
+        ASSERT_TRUE(bus->Started());
+        if (withPortal) {
+            ASSERT_TRUE(bus->StartPortal(portalRecord));
+        }
+    }
+    static QByteArray Read(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // A script that writes down its command line and environment to `recordPath`, then runs
+    // `program` with its arguments.
+    QString RecordingScript(const QString& name, const QString& recordPath, const QString& program) {
+        const QString path = Path(name + ".sh");
+        QFile script(path);
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        QByteArray text = "#!/bin/sh\nprintf '%s\\n' \"$0 $*\" >> '" + recordPath.toUtf8() + "'\nenv >> '" + recordPath.toUtf8() + "'\n";
+        if (!program.isEmpty()) text += "exec '" + program.toUtf8() + "' \"$@\"\n";
+        script.write(text);
+        script.close();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+
+    QString portalRecord = Path("portal.txt");
+    std::optional<PrivateSessionBus> bus;
+};
 
 TEST_F(LoadWebPageTest, ARunningBrowserGetsTheCardsAddress) {
     StartPeer();
@@ -165,46 +213,79 @@ TEST_F(LoadWebPageTest, TheAboutDialogsHomePageButtonOpensTheHomePage) {
 }
 
 // The desktop as the person has it: the browser path found at the first start is the companion
-// browser, which is started, waited for, and hands the card's address to the desktop's browser
-// (a script here that writes down what it was asked to open).
+// browser, which is started, waited for, and hands the card's address with its user name and
+// password to the desktop portal. The command lines and environments of every process started
+// on the way (the companion, through a script that writes them down; the opener, a script) never
+// hold the password.
 TEST_F(LoadWebPageTest, TheCompanionBrowserOpensTheCardsAddressOnTheDesktop) {
     const QString companion = QCoreApplication::applicationDirPath() + "/tessarel-browserd";
     ASSERT_EQ(ReadText(setting::ExplorerFilePath), companion) << "found at the first start";
     ASSERT_EQ(frame->HelperPathOf(CMainFrame::ExplorerPath), companion);
-    const QString opened = Path("opened.txt");
-    const QString opener = Path("opener.sh");
-    {
-        QFile script(opener);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened + "'\n").toUtf8());
-    }
-    QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("TESSAREL_BROWSERD_OPENER", opener.toLocal8Bit());
+    const QString started = Path("started.txt");
+    frame->SetHelperPath(CMainFrame::ExplorerPath, RecordingScript("companion", started, companion));
+    qputenv("TESSAREL_BROWSERD_OPENER", RecordingScript("opener", started, {}).toLocal8Bit());
     const QString endpoint = browser::IpcEndpointDirectory::EndpointPath(*browser::IpcEndpointDirectory::Locate(), "Iexplore");
     duringLaunchWait = [&endpoint] { browser::testing::PumpUntil([&] { return QFile::exists(endpoint); }, 10000); };
 
     ASSERT_NE(AddWebCard("Bank", "www.bank.example/login", "alice", "p@ss word", true, false), nullptr);
     EXPECT_TRUE(Run(res::LoadWebPage));
     EXPECT_EQ(waits.size(), 2u);
-    ASSERT_TRUE(browser::testing::PumpUntil([&] { return QFile(opened).size() > 0; }, 10000));
-    QFile written(opened);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(written.readAll(), "http://alice:p%40ss%20word@www.bank.example/login\n");
+    ASSERT_TRUE(browser::testing::PumpUntil([&] { return Read(portalRecord).size() > 0; }, 10000));
+    EXPECT_EQ(Read(portalRecord), "http://alice:p%40ss%20word@www.bank.example/login\n");
+    EXPECT_EQ(frame->StatusMessageWindow(), nullptr);
+
+    // A plain address goes to the opener, whose command line the record shows.
+    ASSERT_NE(AddWebCard("News", "https://news.example/", "bob", "p@ss word", false, false), nullptr);
+    EXPECT_TRUE(Run(res::LoadWebPage));
+    ASSERT_TRUE(browser::testing::PumpUntil([&] { return Read(started).contains("https://news.example/"); }, 10000));
 
     // The page comes back as a new card, without the password in its address.
     SelectCategory("WWW Sites");
     dialogs->RunDialog([](Dialog& dialog) {
         auto* address = dialog.findChild<QLineEdit*>(QString::number(res::ControlCardField2));
-        EXPECT_EQ(address->text(), "http://www.bank.example/login");
-        dialog.findChild<QLineEdit*>(QString::number(res::ControlCardName))->setText("Bank again");
+        EXPECT_EQ(address->text(), "https://news.example/");
+        dialog.findChild<QLineEdit*>(QString::number(res::ControlCardName))->setText("News again");
         return int(QDialog::Accepted);
     });
     EXPECT_TRUE(Run(res::GetWebPage));
     EXPECT_EQ(waits.size(), 2u) << "the companion was running by then";
-    EXPECT_TRUE(CardNames("WWW Sites").contains("Bank again"));
+    EXPECT_TRUE(CardNames("WWW Sites").contains("News again"));
     EndCompanion();
     EXPECT_TRUE(browser::testing::PumpUntil([&] { return !QFile::exists(endpoint); }, 10000));
     qunsetenv("TESSAREL_BROWSERD_OPENER");
+    EXPECT_TRUE(Messages().empty());
+
+    const QByteArray commandLines = Read(started);
+    // The script runs the companion with its own arguments (exec), so its line is the companion's.
+    EXPECT_TRUE(commandLines.contains(Path("companion.sh").toUtf8() + " \n")) << "the companion's start was recorded";
+    EXPECT_TRUE(commandLines.contains("opener.sh https://news.example/")) << "the opener's start was recorded";
+    for (const char* secret : {"p@ss", "p%40ss", "p%40ss%20word", "p@ss word"})
+        EXPECT_FALSE(commandLines.contains(secret)) << secret << " in:\n" << commandLines.toStdString();
+}
+
+// Without a desktop portal the card's page opens without its user name and password, and the
+// "Message" window says so; it stays until closed. A card without either is opened as before.
+TEST_F(LoadWebPageTest, WithoutAPortalThePageOpensWithoutTheCredentialsAndTheMessageWindowSaysSo) {
+    StartDesktop(false);
+    StartPeer();
+    WriteInt(setting::ChooseWebBrowser, 1);
+    ASSERT_NE(AddWebCard("Bank", "www.bank.example/login", "alice", "p@ss:w/rd", true, false), nullptr);
+    EXPECT_TRUE(Run(res::LoadWebPage));
+    EXPECT_EQ(TakeRequests(1), Requests{"REQUEST WWW_OpenURL \"http://www.bank.example/login\",,4294967295,0,,,Quendal#"});
+    auto* notice = qobject_cast<CStatusMessageDlg*>(frame->StatusMessageWindow());
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->Text(),
+              "The page was opened without the card's user name and password: no desktop portal answered "
+              "to hand them to the browser privately.");
+    EXPECT_EQ(notice->Text(), WebPageAddress::LeftOutText());
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(Read(portalRecord), "");
+
+    // Nothing to leave out: no notice; the open one goes with the next browser command.
+    ASSERT_NE(AddWebCard("Shop", "shop.example", "", "", true, false), nullptr);
+    EXPECT_TRUE(Run(res::LoadWebPage));
+    EXPECT_EQ(TakeRequests(1), Requests{"REQUEST WWW_OpenURL \"http://shop.example\",,4294967295,0,,,Quendal#"});
+    EXPECT_EQ(frame->StatusMessageWindow(), nullptr);
     EXPECT_TRUE(Messages().empty());
 }
 
